@@ -1,4 +1,6 @@
 #include "core/startup/CommandLine.h"
+#include "core/store/SecretMask.h"
+#include "core/store/StoreLocation.h"
 
 #include <QTest>
 
@@ -63,6 +65,27 @@ private slots:
         CommandLine stray;
         QVERIFY(!stray.parse(args({"档案.dat"})));
         QVERIFY(stray.errorText().contains(QStringLiteral("档案.dat")));
+    }
+
+    // A password typed into a server text never comes back in an error, however it is written.
+    void errorsNeverQuoteAPassword()
+    {
+        CommandLine stray;
+        QVERIFY(!stray.parse(args({"--stor", "postgresql://clinic:s3cr'et@host/db"})));
+        CommandLine misspelt;
+        QVERIFY(!misspelt.parse(args({"--store", "host=h", "password = 's3cr\'et' x"})));
+        const StoreResult<StoreLocation> unreadable =
+            StoreLocation::server(QStringLiteral("host='h password=s3cr'et"));
+        QVERIFY(!unreadable.ok());
+        for (const QString& shown :
+             {stray.errorText(), misspelt.errorText(), unreadable.error(),
+              SecretMask::mask(
+                  QStringLiteral("postgresql://h/db?sslmode=require&password=s3cr'et")),
+              SecretMask::mask(QStringLiteral("PGPASSWORD=s3cr'et quilloa"))}) {
+            QVERIFY2(!shown.contains(QStringLiteral("s3cr")), qPrintable(shown));
+        }
+        QCOMPARE(SecretMask::mask(QStringLiteral("postgresql://clinic:x@h/db")),
+                 QStringLiteral("postgresql://clinic:***@h/db"));
     }
 
     void helpAndVersionNeedNoWindow()
