@@ -95,12 +95,11 @@ format:
 format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
-# clang-tidy over src/ with the checks of .clang-tidy, one file a job; any finding fails it.
-# It reads the build's compile_commands.json, so it runs after a build.
+# clang-tidy over src/ with the checks of .clang-tidy; any finding fails it. It reads the
+# build's compile_commands.json, so it runs after a build, and checks again only the files
+# whose preprocessed text changed since a clean result (see .ci/tidy).
 tidy: build
-	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option \
-	  '^$(CURDIR)/src/.*\.cpp$$' >$(BUILD_DIR)/tidy.log 2>&1 || { cat $(BUILD_DIR)/tidy.log; exit 1; }
-	@echo "clang-tidy: no findings in src/"
+	.ci/tidy $(BUILD_DIR) $(JOBS)
 
 # The Windows x86_64 program, cross-built into build-windows/ against the prefix of Windows
 # libraries in ../shared/windows and tried under Wine; see docs/windows.md.

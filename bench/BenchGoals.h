@@ -27,6 +27,8 @@ inline const Goal kStartup{1000.0, std::nullopt};
 // The first name search after the program started is as quick as any other.
 inline const Goal kFirstSearch{20.0, std::nullopt};
 inline const Goal kBackupDayStartup{3000.0, std::nullopt};
+// A clinic's older data folder comes in while the doctor waits at the window, once.
+inline const Goal kOldImport{10000.0, std::nullopt};
 inline const Goal kNone{};
 // The whole benchmark, a million-record archive and a backup day included, fits a small clinic PC.
 inline constexpr double kPeakMemoryMiB = 150.0;

@@ -1,6 +1,7 @@
 #include "BenchDataSet.h"
 #include "BenchGoals.h"
 #include "BenchInputs.h"
+#include "OldImportBench.h"
 #include "PostgresBench.h"
 #include "ResultTable.h"
 #include "StoreBench.h"
@@ -55,12 +56,13 @@ std::vector<BenchDataSet> archives(const QString& root, const QStringList& argum
     return sets;
 }
 
-// Parts to run, from "--only=lists,archive,indexfill,startup,postgresql"; all by default.
+// Parts to run, from "--only=lists,archive,indexfill,startup,oldimport,postgresql"; all by
+// default.
 QStringList parts(const QStringList& arguments)
 {
-    QStringList chosen = {QStringLiteral("lists"), QStringLiteral("archive"),
+    QStringList chosen = {QStringLiteral("lists"),     QStringLiteral("archive"),
                           QStringLiteral("indexfill"), QStringLiteral("startup"),
-                          QStringLiteral("postgresql")};
+                          QStringLiteral("oldimport"), QStringLiteral("postgresql")};
     for (const QString& argument : arguments.mid(1)) {
         if (argument.startsWith(QLatin1String("--only=")))
             chosen = argument.mid(7).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -134,6 +136,11 @@ int main(int argc, char* argv[])
     if (run.contains(u"startup")) {
         std::fprintf(stderr, "Timing start-up ...\n");
         widgets.startup(largest);
+    }
+
+    if (run.contains(u"oldimport")) {
+        std::fprintf(stderr, "Timing the import of an older data folder ...\n");
+        OldImportBench(table).run(dataRoot());
     }
 
     if (run.contains(u"postgresql")) {

@@ -1,5 +1,6 @@
 #include "core/oldimport/OldDataImport.h"
 #include "core/startup/CommandLine.h"
+#include "core/startup/ConsoleText.h"
 #include "core/startup/DataFolderChoice.h"
 #include "core/startup/StockTranslations.h"
 #include "core/store/server/ServerImport.h"
@@ -78,15 +79,15 @@ quilloa::DataFolder chooseDataFolder(const quilloa::CommandLine& line)
 int handleCommandLine(quilloa::CommandLine& line)
 {
     if (!line.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "%s\n", qPrintable(quilloa::SecretMask::mask(line.errorText())));
+        quilloa::ConsoleText::writeLine(stderr, quilloa::SecretMask::mask(line.errorText()));
         return 1;
     }
     if (line.versionRequested()) {
-        std::fputs(qPrintable(quilloa::CommandLine::versionText()), stdout);
+        quilloa::ConsoleText::write(stdout, quilloa::CommandLine::versionText());
         return 0;
     }
     if (line.helpRequested()) {
-        std::fputs(qPrintable(line.helpText(chooseDataFolder(line).description())), stdout);
+        quilloa::ConsoleText::write(stdout, line.helpText(chooseDataFolder(line).description()));
         return 0;
     }
     return -1;
@@ -108,7 +109,7 @@ int copyStores(int argc, char* argv[])
     // it could not free after a refused row, say) would only be English noise beside it.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtFatalMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(quilloa::SecretMask::mask(text)));
+            quilloa::ConsoleText::writeLine(stderr, quilloa::SecretMask::mask(text));
     });
     QCoreApplication app(argc, argv);
     quilloa::StockTranslations::install();
@@ -117,8 +118,8 @@ int copyStores(int argc, char* argv[])
         return code;
     const quilloa::ServerImport::Outcome outcome =
         quilloa::ServerImport::copy(chooseDataFolder(line).path, line.copyStoresTo());
-    std::fprintf(outcome.ok ? stdout : stderr, "%s\n",
-                 qPrintable(quilloa::SecretMask::mask(outcome.message)));
+    quilloa::ConsoleText::writeLine(outcome.ok ? stdout : stderr,
+                                    quilloa::SecretMask::mask(outcome.message));
     return outcome.ok ? 0 : 1;
 }
 
@@ -132,8 +133,8 @@ int prepareServer(int argc, char* argv[])
         return code;
     const quilloa::ServerPreparation::Outcome outcome =
         quilloa::ServerPreparation::prepare(line.prepareServer(), line.workstationRole());
-    std::fprintf(outcome.ok ? stdout : stderr, "%s\n",
-                 qPrintable(quilloa::SecretMask::mask(outcome.message)));
+    quilloa::ConsoleText::writeLine(outcome.ok ? stdout : stderr,
+                                    quilloa::SecretMask::mask(outcome.message));
     return outcome.ok ? 0 : 1;
 }
 
@@ -151,13 +152,13 @@ int importOldData(int argc, char* argv[])
     const quilloa::StoreResult<quilloa::StoreLocation> location = quilloa::StoreLocation::choose(
         line.store(), quilloa::StoreLocation::settingsFileIn(paths.dataFolder));
     if (!location.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(quilloa::SecretMask::mask(location.error())));
+        quilloa::ConsoleText::writeLine(stderr, quilloa::SecretMask::mask(location.error()));
         return 1;
     }
     const quilloa::OldDataImport::Outcome outcome = quilloa::OldDataImport(paths).run(
         line.importOldData(), location.value(), line.dryRun(), quilloa::SystemClock().now());
-    std::fprintf(outcome.ok ? stdout : stderr, "%s\n",
-                 qPrintable(quilloa::SecretMask::mask(outcome.message)));
+    quilloa::ConsoleText::writeLine(outcome.ok ? stdout : stderr,
+                                    quilloa::SecretMask::mask(outcome.message));
     return outcome.ok ? 0 : 1;
 }
 

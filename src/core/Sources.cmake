@@ -89,6 +89,8 @@ set(CORE_SOURCES
   core/startup/BackgroundWork.cpp core/startup/BackgroundWork.h
   core/startup/Clock.h
   core/startup/CommandLine.cpp core/startup/CommandLine.h
+  core/startup/ConsoleText.cpp core/startup/ConsoleText.h
+  core/startup/ConsoleTextPosix.cpp core/startup/ConsoleTextWindows.cpp
   core/startup/DataFolder.cpp core/startup/DataFolder.h
   core/startup/DataFolderChoice.cpp core/startup/DataFolderChoice.h
   core/startup/KeyDerivation.cpp core/startup/KeyDerivation.h
@@ -99,10 +101,13 @@ set(CORE_SOURCES
   core/startup/StockTranslations.cpp core/startup/StockTranslations.h
   core/store/ArchiveStore.cpp core/store/ArchiveStore.h
   core/store/LockWait.h
+  core/store/SchemaLevel.h
   core/store/SchemaVersion.cpp core/store/SchemaVersion.h
+  core/store/ServerLabel.h
   core/store/SettingsStore.cpp core/store/SettingsStore.h
   core/store/StoreColumns.cpp core/store/StoreColumns.h
   core/store/StoreConnection.cpp core/store/StoreConnection.h
+  core/store/StoreFault.h
   core/store/StoreLimits.cpp core/store/StoreLimits.h
   core/store/StoreLocation.cpp core/store/StoreLocation.h
   core/store/StoreMessage.cpp core/store/StoreMessage.h
@@ -115,6 +120,7 @@ set(CORE_SOURCES
   core/store/file/FileRowWriter.cpp core/store/file/FileRowWriter.h
   core/store/file/NameIndex.cpp core/store/file/NameIndex.h
   core/store/file/NameIndexBuilder.cpp core/store/file/NameIndexBuilder.h
+  core/store/file/NameIndexTables.cpp core/store/file/NameIndexTables.h
   core/store/file/PreparedStatements.cpp core/store/file/PreparedStatements.h
   core/store/file/StoreCopy.cpp core/store/file/StoreCopy.h
   core/store/file/StoreDamage.cpp core/store/file/StoreDamage.h
@@ -132,6 +138,7 @@ set(CORE_SOURCES
   core/store/server/ServerGuards.cpp core/store/server/ServerGuards.h
   core/store/server/ServerImport.cpp core/store/server/ServerImport.h
   core/store/server/ServerPreparation.cpp core/store/server/ServerPreparation.h
+  core/store/server/ServerRemoval.cpp core/store/server/ServerRemoval.h
   core/store/server/ServerResult.cpp core/store/server/ServerResult.h
   core/store/server/ServerSchema.cpp core/store/server/ServerSchema.h
   core/store/server/ServerSearch.cpp core/store/server/ServerSearch.h
@@ -140,6 +147,7 @@ set(CORE_SOURCES
   core/store/server/ServerWait.cpp core/store/server/ServerWait.h
   core/store/server/ServerWaitHook.h
   core/store/sql/BoundQuery.cpp core/store/sql/BoundQuery.h
+  core/store/sql/BoundStatement.cpp core/store/sql/BoundStatement.h
   core/store/sql/RowPump.cpp core/store/sql/RowPump.h
   core/store/sql/ScopedConnection.cpp core/store/sql/ScopedConnection.h
   core/store/sql/StoreSql.cpp core/store/sql/StoreSql.h

@@ -51,7 +51,7 @@ bool hasSettingsRecord(const QString& path)
 QString problemOf(const StoreStatus& checked, const QString& file)
 {
     if (checked.fault() == StoreFault::TooNew)
-        return StoreMessage::newerVersion(QStringLiteral("“%1”").arg(file), checked) +
+        return StoreMessage::newerVersion(QStringLiteral("“%1”").arg(file), checked.detail()) +
                QStringLiteral("，请安装新版本的程序后再恢复它");
     return file + QStringLiteral("已损坏");
 }
@@ -148,7 +148,7 @@ QString BackupCatalog::makeDayFolder(const StorePaths& paths, const QDate& date,
     }
     if (notices)
         *notices << QStringLiteral("今天的备份没有做成：无法建立备份文件夹“%1”。%2")
-                        .arg(folder, StoreMessage::folderCause(made));
+                        .arg(folder, StoreMessage::folderCause(made.fault()));
     return {};
 }
 

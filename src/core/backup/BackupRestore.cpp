@@ -42,7 +42,7 @@ QString savingCause(const StoreStatus& status)
     switch (status.fault()) {
     case StoreFault::DiskFull:
     case StoreFault::ReadOnly:
-        return StoreMessage::folderCause(status);
+        return StoreMessage::folderCause(status.fault());
     default:
         return status.error();
     }
@@ -57,7 +57,7 @@ BackupRestore::Outcome BackupRestore::backUpNow(const StorePaths& paths, const Q
     const StoreStatus made = StoreCopy::makeFolder(folder);
     if (!made.ok())
         return failed(QStringLiteral("无法建立备份文件夹“%1”。%2")
-                          .arg(shown(folder), StoreMessage::folderCause(made)));
+                          .arg(shown(folder), StoreMessage::folderCause(made.fault())));
     BackupCatalog::removeStaleCopies(paths);
     const BackupPair::Written written = BackupPair::write(paths, folder);
     if (!written.status.ok())
@@ -80,7 +80,7 @@ BackupRestore::Outcome BackupRestore::backUpTo(const StorePaths& paths, const QS
     const StoreStatus made = StoreCopy::makeFolder(folder);
     if (!made.ok())
         return failed(QStringLiteral("无法在“%1”中建立备份文件夹，没有备份。%2")
-                          .arg(shown(target), StoreMessage::folderCause(made)));
+                          .arg(shown(target), StoreMessage::folderCause(made.fault())));
     const BackupPair::Written written = BackupPair::write(paths, folder);
     if (!written.status.ok()) {
         QDir(folder).removeRecursively();
@@ -257,7 +257,7 @@ BackupRestore::Outcome BackupRestore::backUpNow(const BackupSource& source)
     const StoreStatus made = StoreCopy::makeFolder(folder);
     if (!made.ok())
         return failed(QStringLiteral("无法建立备份文件夹“%1”。%2")
-                          .arg(shown(folder), StoreMessage::folderCause(made)));
+                          .arg(shown(folder), StoreMessage::folderCause(made.fault())));
     const StoreStatus written =
         ServerExport::write(server,
                             {{StoreKind::Settings, folder + QStringLiteral("/设置.dat")},

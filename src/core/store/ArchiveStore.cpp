@@ -5,7 +5,7 @@
 #include "core/store/file/NameIndex.h"
 #include "core/store/server/ServerConnection.h"
 #include "core/store/server/ServerDriver.h"
-#include "core/store/server/ServerGuards.h"
+#include "core/store/server/ServerRemoval.h"
 #include "core/store/server/ServerSearch.h"
 #include "core/store/server/ServerSession.h"
 #include "core/store/sql/BoundQuery.h"
@@ -144,7 +144,7 @@ StoreResult<T> ArchiveStore::readSearch(const QString& nameText, const QString& 
         StoreResult<T> found = read(character, &seen);
         if (found.ok() && NameIndex::answeredAt(m_file, seen))
             return found;
-        NameIndex::forget(m_file.connectionName());
+        NameIndex::forget(m_file);
         if (!found.ok() && attempt > 0)
             return found;
     }
@@ -511,13 +511,14 @@ QSet<QString>& ArchiveStore::unsettledSaves()
 // `cause`: why the outcome could not be learnt; none when the attempt's process stays.
 StoreStatus ArchiveStore::unknownOutcome(const StoreStatus& cause) const
 {
-    return UnsettledSave::status(m_file.path(), cause.ok());
+    return StoreStatus::failure(StoreFault::TimedOut, m_file.path(),
+                                UnsettledSave::detail(cause.ok()));
 }
 
 StoreStatus ArchiveStore::remove(qint64 rowId, const QString& key)
 {
     if (m_file.isServer())
-        return ServerGuards::remove(m_file, QStringLiteral("档案"), rowId, key);
+        return ServerRemoval::remove(m_file, QStringLiteral("档案"), rowId, key);
     return BoundQuery::change(
         m_file, QStringLiteral("DELETE FROM \"档案\" WHERE rowid = ? AND \"名称\" = ?"),
         {rowId, key});

@@ -1,6 +1,6 @@
 #include "core/store/SchemaVersion.h"
 
-#include "core/store/file/NameIndex.h"
+#include "core/store/file/NameIndexTables.h"
 #include "core/store/server/ServerConnection.h"
 #include "core/store/server/ServerGuards.h"
 #include "core/store/server/ServerSearchIndex.h"
@@ -28,7 +28,7 @@ struct Step
 // 3: the server's delete function and one-entry triggers, which let rooms do without rights
 //    that could empty or lock a table (ServerGuards).
 constexpr Step kSteps[] = {
-    {1, &NameIndex::create, nullptr},
+    {1, &NameIndexTables::create, nullptr},
     {2, nullptr, &ServerSearchIndex::make},
     {3, nullptr, &ServerGuards::make},
 };
@@ -54,20 +54,20 @@ QSqlError runFileStep(QSqlDatabase& db, const Step& step)
 // Only the owner of the tables may change them. A workstation role (see ServerPreparation)
 // meeting a database an older program made is told who can bring it up, before anything fails
 // half way.
-StoreStatus mayUpgrade(const StoreConnection& server, QSqlDatabase& db)
+StoreStatus mayUpgrade(QSqlDatabase& db, const QString& server)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT pg_has_role(relowner, 'USAGE') FROM pg_class WHERE "
                                    "oid = to_regclass('\"档案\"')")) ||
         !query.next())
-        return server.failure(query.lastError());
+        return ServerConnection::failure(query.lastError(), db, server);
     if (query.value(0).toBool())
         return StoreStatus::success();
     return StoreStatus::failure(
         QStringLiteral("%1 的数据表是旧版本的程序建立的，要先由数据表的所有者升级，工作站的用户"
                        "不能升级它。请让管理员用所有者的连接运行一次 quilloa --prepare-server "
                        "服务器地址 --workstation-role 工作站用户，然后重新启动程序。")
-            .arg(server.path()));
+            .arg(server));
 }
 
 } // namespace
@@ -126,14 +126,6 @@ QStringList SchemaVersion::serverTableStatements()
     };
 }
 
-StoreResult<int> SchemaVersion::ofServer(const StoreConnection& server, QSqlDatabase& db)
-{
-    const StoreResult<int> version = ofServer(db, server.path());
-    if (!version.ok())
-        server.operationFailed();
-    return version;
-}
-
 StoreResult<int> SchemaVersion::ofServer(QSqlDatabase& db, const QString& description)
 {
     QSqlQuery query(db);
@@ -148,15 +140,15 @@ StoreResult<int> SchemaVersion::ofServer(QSqlDatabase& db, const QString& descri
     return query.value(0).toInt();
 }
 
-StoreStatus SchemaVersion::upgradeServer(const StoreConnection& server, QSqlDatabase& db)
+StoreStatus SchemaVersion::upgradeServer(QSqlDatabase& db, const QString& description)
 {
-    const StoreResult<int> version = ofServer(server, db);
+    const StoreResult<int> version = ofServer(db, description);
     if (!version.ok())
         return version;
-    const StoreStatus refused = known(version.value(), server.path());
+    const StoreStatus refused = known(version.value(), description);
     if (!refused.ok() || version.value() == kCurrent)
         return refused;
-    const StoreStatus allowed = mayUpgrade(server, db);
+    const StoreStatus allowed = mayUpgrade(db, description);
     if (!allowed.ok())
         return allowed;
     for (const Step& step : kSteps) {
@@ -164,7 +156,7 @@ StoreStatus SchemaVersion::upgradeServer(const StoreConnection& server, QSqlData
             continue;
         const QSqlError error = step.server(db);
         if (error.isValid())
-            return server.failure(error);
+            return ServerConnection::failure(error, db, description);
     }
     const QStringList statements =
         version.value() == 0
@@ -174,7 +166,7 @@ StoreStatus SchemaVersion::upgradeServer(const StoreConnection& server, QSqlData
     QSqlQuery query(db);
     for (const QString& statement : statements) {
         if (!query.exec(statement))
-            return server.failure(query.lastError());
+            return ServerConnection::failure(query.lastError(), db, description);
     }
     return StoreStatus::success();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/StoreConnection.h"
+#include "core/store/SchemaLevel.h"
 #include "core/store/StoreResult.h"
 
 #include <QSqlDatabase>
@@ -20,10 +20,8 @@ namespace quilloa {
 class SchemaVersion
 {
 public:
-    static constexpr int kCurrent = 3;
-    // Store files are stamped only with the steps that change them, so that an older program
-    // still opens a file this one opened when nothing in the file changed.
-    static constexpr int kFileCurrent = 1;
+    static constexpr int kCurrent = SchemaLevel::kCurrent;
+    static constexpr int kFileCurrent = SchemaLevel::kFileCurrent;
 
     // The store file's version, or why it cannot be read.
     static StoreResult<int> ofFile(QSqlDatabase& db, const QString& path);
@@ -36,15 +34,14 @@ public:
 
     // The statements that make the version table of a new server database, at kCurrent.
     static QStringList serverTableStatements();
-    // The server database's version: 0 for a database made before it had the table.
-    static StoreResult<int> ofServer(const StoreConnection& server, QSqlDatabase& db);
-    // The same on a connection of its own (a backup's, on a thread of its own), which leaves
-    // the store's held connection alone; `description` names the server in a failure.
+    // The server database's version: 0 for a database made before it had the table;
+    // `description` names the server in a failure.
     static StoreResult<int> ofServer(QSqlDatabase& db, const QString& description);
     // Brings a server database that holds the tables up to kCurrent, inside the caller's
     // transaction, or refuses a newer one without writing; one only the tables' owner may
-    // bring up is refused, telling who can.
-    static StoreStatus upgradeServer(const StoreConnection& server, QSqlDatabase& db);
+    // bring up is refused, telling who can. On a failure the caller's connection is to be
+    // opened afresh.
+    static StoreStatus upgradeServer(QSqlDatabase& db, const QString& description);
 };
 
 } // namespace quilloa

@@ -2,7 +2,7 @@
 
 #include "core/records/ReferenceRows.h"
 #include "core/store/file/DirectRows.h"
-#include "core/store/server/ServerGuards.h"
+#include "core/store/server/ServerRemoval.h"
 #include "core/store/sql/BoundQuery.h"
 #include "core/store/sql/StoreSql.h"
 
@@ -165,7 +165,7 @@ StoreStatus SettingsStore::update(ReferenceList list, qint64 rowId, const QStrin
 StoreStatus SettingsStore::remove(ReferenceList list, qint64 rowId)
 {
     if (m_file.isServer())
-        return ServerGuards::remove(m_file, tableName(list).mid(1).chopped(1), rowId);
+        return ServerRemoval::remove(m_file, tableName(list).mid(1).chopped(1), rowId);
     return BoundQuery::change(
         m_file, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tableName(list)), {rowId});
 }

@@ -2,7 +2,7 @@
 
 #include "core/store/LockWait.h"
 #include "core/store/SchemaVersion.h"
-#include "core/store/file/NameIndex.h"
+#include "core/store/file/NameIndexTables.h"
 #include "core/store/file/PreparedStatements.h"
 #include "core/store/file/StoreDamage.h"
 #include "core/store/file/StoreSchema.h"
@@ -10,6 +10,7 @@
 #include "core/store/server/ServerDriver.h"
 #include "core/store/server/ServerWait.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -21,7 +22,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <map>
 #include <sys/stat.h>
+#include <typeindex>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -75,6 +78,8 @@ struct FileIdentity
     ino_t inode = 0;
     bool stale = false; // an operation failed: open afresh at the next one
     int busyTimeout = kLockWaitMilliseconds;
+    // StoreConnection::kept(): one object a type.
+    std::map<std::type_index, std::shared_ptr<void>> kept;
 
     bool sameFile(const struct stat& now) const
     {
@@ -141,7 +146,7 @@ StoreStatus openConnection(QSqlDatabase& db, const QString& path)
         db.close();
         return upgraded;
     }
-    NameIndex::ensure(db);
+    NameIndexTables::ensure(db);
     return StoreStatus::success();
 }
 
@@ -166,8 +171,7 @@ void keepFreedMemory()
 void dropConnection(const QString& name)
 {
     PreparedStatements::forget(name);
-    // A connection opened later may get the same handle and count from the start again.
-    NameIndex::forget(name);
+    // What was kept for this connection goes with it.
     identities().remove(name);
     if (!QSqlDatabase::contains(name))
         return;
@@ -230,7 +234,8 @@ StoreResult<QSqlDatabase> StoreConnection::database() const
     const int wait = busyTimeoutFor(m_path);
     StoreResult<QSqlDatabase> opened = reopen();
     if (opened.ok())
-        identities().insert(m_connectionName, FileIdentity{now.st_dev, now.st_ino, false, wait});
+        identities().insert(m_connectionName,
+                            FileIdentity{now.st_dev, now.st_ino, false, wait, {}});
     else if (opened.fault() == StoreFault::Busy)
         noteBusy(m_path);
     else if (opened.fault() == StoreFault::Damaged)
@@ -264,7 +269,21 @@ QString StoreConnection::description() const
 {
     if (isServer())
         return m_path;
-    return QStringLiteral("本机文件 %1").arg(QFileInfo(m_path).absolutePath());
+    return QStringLiteral("本机文件 %1")
+        .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
+}
+
+std::shared_ptr<void>
+StoreConnection::keptOf(const std::type_info& type,
+                        const std::function<std::shared_ptr<void>()>& make) const
+{
+    const auto identity = identities().find(m_connectionName);
+    if (identity == identities().end())
+        return make();
+    std::shared_ptr<void>& slot = identity->kept[std::type_index(type)];
+    if (!slot)
+        slot = make();
+    return slot;
 }
 
 void StoreConnection::noteBusy(const QString& path)

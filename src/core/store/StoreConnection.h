@@ -7,6 +7,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <typeinfo>
+
 class QSqlError;
 
 namespace quilloa {
@@ -44,6 +48,15 @@ public:
     // its column refuses, it makes the next operation open the store afresh.
     StoreStatus failure(const QSqlError& error) const;
 
+    // What is found out about this store and holds only while its connection does (an answer
+    // the store gave): one T per held connection, gone with it when the store is opened afresh.
+    // With no connection held, a fresh T that nothing keeps.
+    template <class T> std::shared_ptr<T> kept() const
+    {
+        return std::static_pointer_cast<T>(keptOf(
+            typeid(T), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }));
+    }
+
     // Another program was found holding the file at `path`: for a few seconds, operations on it
     // wait only briefly before they are told as busy (see StoreConnection.cpp).
     static void noteBusy(const QString& path);
@@ -54,6 +67,8 @@ public:
     static void close(const QString& path);
 
 private:
+    std::shared_ptr<void> keptOf(const std::type_info& type,
+                                 const std::function<std::shared_ptr<void>()>& make) const;
     static QString connectionNameOf(const QString& path);
     StoreResult<QSqlDatabase> reopen() const;
     StoreResult<QSqlDatabase> serverDatabase() const;

@@ -1,5 +1,6 @@
 #include "core/store/StoreLocation.h"
 
+#include "core/store/ServerLabel.h"
 #include "core/store/server/PasswordFileLocation.h"
 #include "core/text/SecretMask.h"
 
@@ -14,7 +15,7 @@
 namespace quilloa {
 namespace {
 
-const QString kServerPrefix = QStringLiteral("数据库服务器");
+const QString kServerPrefix = ServerLabel::prefix();
 
 struct OptionsFree
 {
@@ -131,11 +132,6 @@ StoreResult<StoreLocation> StoreLocation::choose(const QString& commandLineText,
         return chosen;
     }
     return StoreLocation();
-}
-
-bool StoreLocation::isServerText(const QString& path)
-{
-    return path.startsWith(kServerPrefix);
 }
 
 } // namespace quilloa

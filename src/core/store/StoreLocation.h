@@ -36,9 +36,6 @@ public:
     // store files.
     const QString& description() const { return m_description; }
 
-    // Whether a store status path names a server rather than a file.
-    static bool isServerText(const QString& path);
-
 private:
     QString m_options;
     QString m_description;

@@ -1,8 +1,8 @@
 #include "core/store/StoreMessage.h"
 
 #include "core/files/LockHolder.h"
-#include "core/store/SchemaVersion.h"
-#include "core/store/StoreLocation.h"
+#include "core/store/SchemaLevel.h"
+#include "core/store/ServerLabel.h"
 #include "core/store/SystemFault.h"
 #include "core/store/UnsettledSave.h"
 #include "core/store/server/ConnectionFailure.h"
@@ -31,10 +31,95 @@ enum SqliteCode
     kNotADatabase = 26,
 };
 
-QString fileName(const StoreStatus& status)
+// A failure as this file words it.
+struct Failure
+{
+    StoreFault m_fault;
+    const QString& m_path;
+    const QString& m_detail;
+
+    StoreFault fault() const { return m_fault; }
+    const QString& path() const { return m_path; }
+    const QString& detail() const { return m_detail; }
+};
+
+QString fileName(const Failure& status)
 {
     const QString name = QFileInfo(status.path()).fileName();
     return name.isEmpty() ? QStringLiteral("数据文件") : name;
+}
+
+QString noRow()
+{
+    return QStringLiteral("要修改的记录已不存在，可能已被删除。请重新查询后再试。");
+}
+
+// A connection that failed for a cause the client library names (a wrong password, a missing
+// database …) is told by that cause alone.
+QString connectionCause(const Failure& status)
+{
+    const ConnectionFailure::Cause cause = ConnectionFailure::classify(status.detail());
+    if (cause == ConnectionFailure::Cause::Other)
+        return QString();
+    const ConnectionFailure::PasswordFile file =
+        cause == ConnectionFailure::Cause::NoPassword
+            ? ConnectionFailure::passwordFile(PasswordFileLocation::path())
+            : ConnectionFailure::PasswordFile::Private;
+    return ConnectionFailure::explain(cause, status.path(), file, status.detail());
+}
+
+QString ofServer(const Failure& status)
+{
+    const QString& server = status.path();
+    switch (status.fault()) {
+    case StoreFault::None:
+        return QString();
+    case StoreFault::Unreachable:
+        if (const QString cause = connectionCause(status); !cause.isEmpty())
+            return cause;
+        return QStringLiteral("无法连接%1，或与它的连接已经断开。请检查服务器是否开着、网络是否"
+                              "通畅、%2 中的密码是否正确，然后重试；程序会重新连接。")
+            .arg(server, PasswordFileLocation::shown());
+    case StoreFault::TimedOut:
+        if (UnsettledSave::is(status.fault(), status.detail()))
+            return UnsettledSave::message(status.path(), status.detail());
+        return QStringLiteral(
+                   "%1 在 %2 秒内没有回答（服务器停住了、网络不通，或别的程序锁住了要用的"
+                   "数据），这次操作没有完成，填写的内容还在。请稍后重试，程序会重新"
+                   "连接；一再如此时请让管理员检查服务器和网络。")
+            .arg(server)
+            .arg(ServerDriver::replyLimit().count() / 1000);
+    case StoreFault::Busy:
+        // A lock that outlasts the wait may be another room's save as well as a table another
+        // program locked: the server does not say whose it is.
+        return QStringLiteral("%1 正忙：要用的数据被另一个连接锁住了，请稍后重试；一再如此时请让"
+                              "管理员查看是哪个程序占着它。")
+            .arg(server);
+    case StoreFault::ReadOnly:
+    case StoreFault::Unreadable:
+        return QStringLiteral("%1 不允许当前用户写入。请让管理员给这个用户写入的权限，然后重试。")
+            .arg(server);
+    case StoreFault::DiskFull:
+        return QStringLiteral("%1 的磁盘已满。请让管理员清理出磁盘空间后重试。").arg(server);
+    case StoreFault::TooLong: {
+        const QString limit = StoreMessage::limitOf(status.detail());
+        return limit.isEmpty() ? QStringLiteral("填写的内容太长，请删减后重试。")
+                               : limit + QStringLiteral("，请删减后重试。");
+    }
+    case StoreFault::Missing:
+    case StoreFault::Damaged:
+        return QStringLiteral("%1 上缺少程序的数据表，或它们不完整。请让管理员检查数据库，"
+                              "或连接到程序建好的数据库。")
+            .arg(server);
+    case StoreFault::NoRow:
+        return noRow();
+    case StoreFault::TooNew:
+        return QStringLiteral("%1。请在这台电脑上安装新版本的程序后再连接。")
+            .arg(StoreMessage::newerVersion(server + QStringLiteral("上的数据"), status.detail()));
+    case StoreFault::Failed:
+        break;
+    }
+    return QStringLiteral("读写%1 时出错。请重试；一再出错时请让管理员检查服务器。").arg(server);
 }
 
 } // namespace
@@ -78,7 +163,7 @@ StoreFault StoreMessage::faultAt(StoreFault fault, int code, const QString& path
     case kPerm:
     case kCantOpen:
     case kIoError:
-        return StoreLocation::isServerText(path) ? fault : SystemFault::refine(fault, path);
+        return ServerLabel::names(path) ? fault : SystemFault::refine(fault, path);
     default:
         return fault;
     }
@@ -98,9 +183,10 @@ QString StoreMessage::limitOf(const QString& detail)
         .arg(match.captured(server ? 3 : 1), match.captured(server ? 4 : 2));
 }
 
-QString StoreMessage::of(const StoreStatus& status)
+QString StoreMessage::of(StoreFault fault, const QString& path, const QString& detail)
 {
-    if (StoreLocation::isServerText(status.path()))
+    const Failure status{fault, path, detail};
+    if (ServerLabel::names(status.path()))
         return ofServer(status);
     const QString file = fileName(status);
     switch (status.fault()) {
@@ -148,7 +234,7 @@ QString StoreMessage::of(const StoreStatus& status)
         return noRow();
     case StoreFault::TooNew:
         return QStringLiteral("数据文件%1。请安装新版本的程序后再打开。")
-            .arg(newerVersion(QStringLiteral("“%1”").arg(file), status));
+            .arg(newerVersion(QStringLiteral("“%1”").arg(file), status.detail()));
     case StoreFault::Unreachable:
     case StoreFault::TimedOut:
     case StoreFault::Failed:
@@ -157,16 +243,16 @@ QString StoreMessage::of(const StoreStatus& status)
     return QStringLiteral("读写数据文件“%1”时出错。请检查磁盘和该文件后重试。").arg(file);
 }
 
-QString StoreMessage::newerVersion(const QString& name, const StoreStatus& status)
+QString StoreMessage::newerVersion(const QString& name, const QString& version)
 {
     return QStringLiteral("%1是较新版本的程序建立的（版本 %2），本程序只认识到版本 %3")
-        .arg(name, status.detail())
-        .arg(SchemaVersion::kCurrent);
+        .arg(name, version)
+        .arg(SchemaLevel::kCurrent);
 }
 
-QString StoreMessage::folderCause(const StoreStatus& status)
+QString StoreMessage::folderCause(StoreFault fault)
 {
-    switch (status.fault()) {
+    switch (fault) {
     case StoreFault::DiskFull:
         return QStringLiteral("磁盘已满，请清理出磁盘空间后再试。");
     case StoreFault::ReadOnly:
@@ -176,79 +262,6 @@ QString StoreMessage::folderCause(const StoreStatus& status)
     default:
         return QStringLiteral("磁盘读写出错，请检查磁盘后再试。");
     }
-}
-
-QString StoreMessage::noRow()
-{
-    return QStringLiteral("要修改的记录已不存在，可能已被删除。请重新查询后再试。");
-}
-
-// A connection that failed for a cause the client library names (a wrong password, a missing
-// database …) is told by that cause alone.
-QString StoreMessage::connectionCause(const StoreStatus& status)
-{
-    const ConnectionFailure::Cause cause = ConnectionFailure::classify(status.detail());
-    if (cause == ConnectionFailure::Cause::Other)
-        return QString();
-    const ConnectionFailure::PasswordFile file =
-        cause == ConnectionFailure::Cause::NoPassword
-            ? ConnectionFailure::passwordFile(PasswordFileLocation::path())
-            : ConnectionFailure::PasswordFile::Private;
-    return ConnectionFailure::explain(cause, status.path(), file, status.detail());
-}
-
-QString StoreMessage::ofServer(const StoreStatus& status)
-{
-    const QString& server = status.path();
-    switch (status.fault()) {
-    case StoreFault::None:
-        return QString();
-    case StoreFault::Unreachable:
-        if (const QString cause = connectionCause(status); !cause.isEmpty())
-            return cause;
-        return QStringLiteral("无法连接%1，或与它的连接已经断开。请检查服务器是否开着、网络是否"
-                              "通畅、%2 中的密码是否正确，然后重试；程序会重新连接。")
-            .arg(server, PasswordFileLocation::shown());
-    case StoreFault::TimedOut:
-        if (UnsettledSave::is(status))
-            return UnsettledSave::message(status);
-        return QStringLiteral(
-                   "%1 在 %2 秒内没有回答（服务器停住了、网络不通，或别的程序锁住了要用的"
-                   "数据），这次操作没有完成，填写的内容还在。请稍后重试，程序会重新"
-                   "连接；一再如此时请让管理员检查服务器和网络。")
-            .arg(server)
-            .arg(ServerDriver::replyLimit().count() / 1000);
-    case StoreFault::Busy:
-        // A lock that outlasts the wait may be another room's save as well as a table another
-        // program locked: the server does not say whose it is.
-        return QStringLiteral("%1 正忙：要用的数据被另一个连接锁住了，请稍后重试；一再如此时请让"
-                              "管理员查看是哪个程序占着它。")
-            .arg(server);
-    case StoreFault::ReadOnly:
-    case StoreFault::Unreadable:
-        return QStringLiteral("%1 不允许当前用户写入。请让管理员给这个用户写入的权限，然后重试。")
-            .arg(server);
-    case StoreFault::DiskFull:
-        return QStringLiteral("%1 的磁盘已满。请让管理员清理出磁盘空间后重试。").arg(server);
-    case StoreFault::TooLong: {
-        const QString limit = limitOf(status.detail());
-        return limit.isEmpty() ? QStringLiteral("填写的内容太长，请删减后重试。")
-                               : limit + QStringLiteral("，请删减后重试。");
-    }
-    case StoreFault::Missing:
-    case StoreFault::Damaged:
-        return QStringLiteral("%1 上缺少程序的数据表，或它们不完整。请让管理员检查数据库，"
-                              "或连接到程序建好的数据库。")
-            .arg(server);
-    case StoreFault::NoRow:
-        return noRow();
-    case StoreFault::TooNew:
-        return QStringLiteral("%1。请在这台电脑上安装新版本的程序后再连接。")
-            .arg(newerVersion(server + QStringLiteral("上的数据"), status));
-    case StoreFault::Failed:
-        break;
-    }
-    return QStringLiteral("读写%1 时出错。请重试；一再出错时请让管理员检查服务器。").arg(server);
 }
 
 } // namespace quilloa

@@ -33,7 +33,7 @@ StoreStatus StoreStatus::failure(const QSqlError& error, QString path)
 
 QString StoreStatus::error() const
 {
-    return m_message.isEmpty() ? StoreMessage::of(*this) : m_message;
+    return m_message.isEmpty() ? StoreMessage::of(m_fault, m_path, m_detail) : m_message;
 }
 
 } // namespace quilloa

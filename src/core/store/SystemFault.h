@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/StoreResult.h"
+#include "core/store/StoreFault.h"
 
 #include <QString>
 

@@ -250,7 +250,7 @@ bool MainWindow::savePrescription()
         // Everything typed stays on the sheet and "保存" stays on, so the doctor can try again.
         // A save whose outcome is not known is told as such, not as a failure.
         PlainMessage::warn(this, QStringLiteral("保存"),
-                           UnsettledSave::is(stored)
+                           UnsettledSave::is(stored.fault(), stored.detail())
                                ? stored.error()
                                : QStringLiteral("处方未能保存：%1").arg(stored.error()));
         return false;

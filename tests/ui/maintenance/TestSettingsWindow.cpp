@@ -114,8 +114,8 @@ private slots:
         const auto* where = window->findChild<QLabel*>(QStringLiteral("storeInUse"));
         QVERIFY(where);
         QCOMPARE(where->textFormat(), Qt::PlainText);
-        QCOMPARE(where->toolTip(),
-                 QStringLiteral("数据存放：本机文件 ") + m_folder->paths().dataFolder);
+        QCOMPARE(where->toolTip(), QStringLiteral("数据存放：本机文件 ") +
+                                       QDir::toNativeSeparators(m_folder->paths().dataFolder));
         QVERIFY(where->heightForWidth(where->width()) <= where->height());
     }
 
@@ -137,7 +137,8 @@ private slots:
         SettingsHolder holder(deepFolder.context(), &owner);
         holder.show();
         const auto* where = holder.window()->findChild<QLabel*>(QStringLiteral("storeInUse"));
-        const QString whole = QStringLiteral("数据存放：本机文件 ") + deepFolder.paths().dataFolder;
+        const QString whole = QStringLiteral("数据存放：本机文件 ") +
+                              QDir::toNativeSeparators(deepFolder.paths().dataFolder);
         QCOMPARE(where->toolTip(), whole);
         QVERIFY(where->text() != whole);
         QVERIFY(where->text().endsWith(QStringLiteral("数据库")));

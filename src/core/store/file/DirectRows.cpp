@@ -4,6 +4,7 @@
 #include "core/store/file/PreparedStatements.h"
 #include "core/store/file/StoreDamage.h"
 #include "core/store/sql/BoundQuery.h"
+#include "core/store/sql/BoundStatement.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -49,7 +50,7 @@ DirectRows::View viewOf(sqlite3* db)
 
 int bind(sqlite3_stmt* statement, int index, const QVariant& given)
 {
-    const QVariant value = BoundQuery::bindable(given);
+    const QVariant value = BoundStatement::bindable(given);
     if (value.isNull())
         return sqlite3_bind_null(statement, index);
     switch (value.typeId()) {

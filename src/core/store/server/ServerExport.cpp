@@ -3,12 +3,12 @@
 #include "core/store/SchemaVersion.h"
 #include "core/store/StoreColumns.h"
 #include "core/store/file/FileRowWriter.h"
-#include "core/store/file/NameIndex.h"
+#include "core/store/file/NameIndexTables.h"
 #include "core/store/file/StoreSchema.h"
 #include "core/store/server/CopyStream.h"
 #include "core/store/server/ServerConnection.h"
 #include "core/store/server/ServerDriver.h"
-#include "core/store/sql/BoundQuery.h"
+#include "core/store/sql/BoundStatement.h"
 #include "core/store/sql/ScopedConnection.h"
 #include "core/store/sql/StoreSql.h"
 
@@ -117,7 +117,7 @@ StoreStatus copyTable(const StoreConnection& server, ServerDriver& driver, QSqlD
 // The indexes and triggers of the copied tables are set aside while their rows go in and made
 // afresh afterwards from their own statements: an index built once from all the rows costs a
 // fraction of one kept up row by row. The file ends up holding what it would have, with its
-// name index left to be filled once it is opened as a store (see NameIndex::leaveToBuild).
+// name index left to be filled once it is opened as a store (see NameIndexTables::leaveToBuild).
 StoreResult<QStringList> setAside(QSqlDatabase& file, const QList<TableColumns>& tables,
                                   const QString& target)
 {
@@ -125,11 +125,12 @@ StoreResult<QStringList> setAside(QSqlDatabase& file, const QList<TableColumns>&
     QStringList dropped;
     QSqlQuery objects(file);
     for (const TableColumns& table : tables) {
-        if (!BoundQuery::exec(objects,
-                              QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE "
-                                             "tbl_name = ? AND type IN ('index', 'trigger') AND "
-                                             "sql IS NOT NULL ORDER BY rowid"),
-                              {table.table}))
+        if (!BoundStatement::exec(
+                objects,
+                QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE "
+                               "tbl_name = ? AND type IN ('index', 'trigger') AND "
+                               "sql IS NOT NULL ORDER BY rowid"),
+                {table.table}))
             return StoreStatus::failure(objects.lastError(), target);
         while (objects.next()) {
             dropped << QStringLiteral("DROP %1 %2")
@@ -149,7 +150,7 @@ StoreStatus putBack(QSqlDatabase& file, StoreKind kind, const QStringList& state
                     const QString& target)
 {
     if (kind == StoreKind::Archive) {
-        const QSqlError left = NameIndex::leaveToBuild(file);
+        const QSqlError left = NameIndexTables::leaveToBuild(file);
         if (left.isValid())
             return StoreStatus::failure(left, target);
     }

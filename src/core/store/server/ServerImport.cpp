@@ -7,7 +7,7 @@
 #include "core/store/server/ServerDriver.h"
 #include "core/store/server/ServerSchema.h"
 #include "core/store/server/ServerSearchIndex.h"
-#include "core/store/sql/BoundQuery.h"
+#include "core/store/sql/BoundStatement.h"
 #include "core/store/sql/RowPump.h"
 #include "core/store/sql/ScopedConnection.h"
 #include "core/store/sql/StoreSql.h"
@@ -74,8 +74,9 @@ public:
         QSqlQuery query(m_db);
         for (const Source* source : sources) {
             for (const TableColumns& table : source->tables) {
-                if (!BoundQuery::exec(query, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
-                                      {StoreColumns::quoted(table.table)}) ||
+                if (!BoundStatement::exec(query,
+                                          QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
+                                          {StoreColumns::quoted(table.table)}) ||
                     !query.next())
                     return failure(query.lastError());
                 if (query.value(0).toBool())
@@ -118,11 +119,12 @@ public:
                                        : StoreStatus::failure(pumped.error, source.path);
         // Rows the workstations add later get ids after the copied ones.
         QSqlQuery sequence(m_db);
-        if (!BoundQuery::exec(sequence,
-                              QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rowid'), "
-                                             "(SELECT coalesce(max(rowid), 0) + 1 FROM %1), false)")
-                                  .arg(name),
-                              {name}))
+        if (!BoundStatement::exec(
+                sequence,
+                QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rowid'), "
+                               "(SELECT coalesce(max(rowid), 0) + 1 FROM %1), false)")
+                    .arg(name),
+                {name}))
             return failure(sequence.lastError());
         return StoreStatus::success();
     }

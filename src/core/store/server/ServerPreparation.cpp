@@ -4,7 +4,7 @@
 #include "core/store/server/ServerConnection.h"
 #include "core/store/server/ServerDriver.h"
 #include "core/store/server/ServerSchema.h"
-#include "core/store/sql/BoundQuery.h"
+#include "core/store/sql/BoundStatement.h"
 #include "core/store/sql/ScopedConnection.h"
 
 #include <QSqlError>
@@ -69,8 +69,8 @@ std::optional<QSqlError> grant(QSqlDatabase& db, const char* statement, const QS
     text.replace(QStringLiteral("%1"), QStringLiteral("%1$I"))
         .replace(QStringLiteral("%2"), QStringLiteral("%2$I"));
     QSqlQuery build(db);
-    if (!BoundQuery::exec(build, QStringLiteral("SELECT format(?, ?::text, current_database())"),
-                          {text, role}) ||
+    if (!BoundStatement::exec(
+            build, QStringLiteral("SELECT format(?, ?::text, current_database())"), {text, role}) ||
         !build.next())
         return build.lastError();
     const QString sql = build.value(0).toString();
@@ -125,7 +125,7 @@ ServerPreparation::Outcome ServerPreparation::prepare(const StoreLocation& owner
     if (!opened.ok())
         return refused(opened.error());
     QSqlQuery query(db);
-    if (!BoundQuery::exec(
+    if (!BoundStatement::exec(
             query, QStringLiteral("SELECT rolname = current_user FROM pg_roles WHERE rolname = ?"),
             {role}))
         return refused(failed(query.lastError(), db, server.path()));

@@ -99,9 +99,11 @@ StoreResult<bool> createWithin(const StoreConnection& server, QSqlDatabase& db, 
     if (!present.ok())
         return StoreStatus(present);
     if (present.value() == kTables) {
-        const StoreStatus upgraded = SchemaVersion::upgradeServer(server, db);
-        if (!upgraded.ok())
+        const StoreStatus upgraded = SchemaVersion::upgradeServer(db, server.path());
+        if (!upgraded.ok()) {
+            server.operationFailed();
             return upgraded;
+        }
         return false;
     }
     if (present.value() != 0)

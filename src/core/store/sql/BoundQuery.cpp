@@ -3,6 +3,7 @@
 #include "core/store/StoreLimits.h"
 #include "core/store/file/PreparedStatements.h"
 #include "core/store/file/StoreDamage.h"
+#include "core/store/sql/BoundStatement.h"
 #include "core/store/sql/StoreSql.h"
 
 #include <QSqlError>
@@ -32,30 +33,6 @@ StoreStatus refusedOnDamage(const StoreConnection& file)
 
 } // namespace
 
-// An empty text is stored as an empty text, never as NULL: a NULL would fall out of every
-// comparison and LIKE a later search makes. Values that are not text pass unchanged.
-QVariant BoundQuery::bindable(const QVariant& value)
-{
-    if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
-        return QVariant(QString(QLatin1String("")));
-    return value;
-}
-
-void BoundQuery::bind(QSqlQuery& query, const QVariantList& values, Binding binding)
-{
-    for (int i = 0; i < int(values.size()); ++i)
-        query.bindValue(i, binding == Binding::Typed ? bindable(values.at(i)) : values.at(i));
-}
-
-bool BoundQuery::exec(QSqlQuery& query, const QString& sql, const QVariantList& values,
-                      Binding binding)
-{
-    if (!query.prepare(sql))
-        return false;
-    bind(query, values, binding);
-    return query.exec();
-}
-
 StoreStatus BoundQuery::execute(const StoreConnection& file, const QString& sql,
                                 const QVariantList& values, const Finish& finish)
 {
@@ -71,7 +48,7 @@ StoreStatus BoundQuery::execute(const StoreConnection& file, const QString& sql,
     QSqlQuery* query = lease.query();
     if (!query)
         return failed(file, lease.error());
-    bind(*query, values);
+    BoundStatement::bind(*query, values);
     if (!query->exec()) {
         lease.discard();
         return failed(file, query->lastError());

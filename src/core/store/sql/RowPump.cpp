@@ -1,6 +1,6 @@
 #include "core/store/sql/RowPump.h"
 
-#include "core/store/sql/BoundQuery.h"
+#include "core/store/sql/BoundStatement.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -25,7 +25,7 @@ bool RowPump::prepare(QSqlQuery& query, int rows) const
 bool RowPump::flush(QSqlQuery& batch, int rows, const QVariantList& values, Result& result)
 {
     // A copy keeps what the source holds: a NULL stays NULL, an empty text stays empty.
-    BoundQuery::bind(batch, values, BoundQuery::Binding::AsStored);
+    BoundStatement::bind(batch, values, BoundStatement::Binding::AsStored);
     if (batch.exec()) {
         result.rows += rows;
         return true;

@@ -152,7 +152,7 @@ private slots:
         const StoreResult<qint64> unknown = archive.add(second);
         // One limit for the attempt and the look after it, told without a second limit's text.
         QVERIFY2(clock.elapsed() < 4200, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(UnsettledSave::is(unknown));
+        QVERIFY(UnsettledSave::is(unknown.fault(), unknown.detail()));
         QVERIFY2(!unknown.error().contains(QStringLiteral("秒内没有回答")),
                  qPrintable(unknown.error()));
         relayed.relay.setMode(FaultRelay::Mode::Pass);
@@ -187,7 +187,7 @@ private slots:
             visit(QStringLiteral("2009-03-25 12:05:00"), QStringLiteral("乙"));
         const StoreResult<qint64> first = archive.add(stalled);
         QVERIFY(PostgresServer::pauseProcess(backend, false));
-        QVERIFY(UnsettledSave::is(first));
+        QVERIFY(UnsettledSave::is(first.fault(), first.detail()));
         QVERIFY2(first.error().contains(QStringLiteral("结束不了")), qPrintable(first.error()));
         const StoreResult<qint64> again = archive.add(stalled);
         QVERIFY2(again.ok(), qPrintable(again.error()));
