@@ -23,6 +23,12 @@ cups_dest_t* CupsConnection::findDest(const char* name) const
     cups_dest_t* all = nullptr;
     const int count = cupsGetDests2(m_http, &all);
     cups_dest_t* found = cupsGetDest(name, nullptr, count, all);
+    // A user's lpoptions that set options for a queue but name no default make libcups' list
+    // lose the system's default; the service itself still names it.
+    if (!found && !name) {
+        if (const char* system = cupsGetDefault2(m_http))
+            found = cupsGetDest(system, nullptr, count, all);
+    }
     cups_dest_t* copy = nullptr;
     if (found)
         cupsCopyDest(found, 0, &copy);

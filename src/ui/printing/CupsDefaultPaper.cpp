@@ -1,5 +1,9 @@
 #include "ui/printing/CupsDefaultPaper.h"
 
+#include <QByteArray>
+#include <QList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace quilloa {
@@ -82,10 +86,11 @@ const pwg_media_t* sizeOfName(const char* name)
     return pwgMediaForPPD(name);
 }
 
-// Without a default collection: the queue's own list entry of the default name's size. Several
-// entries of that size with different strips (borderless, duplex variants) leave it open.
+// The queue's own list entry of a paper's size. Several entries of that size with different
+// strips (borderless, duplex variants) leave it open; unless `widestStrips`, when the strips
+// are the widest any of them declares on each side, inside which every variant prints.
 std::optional<Media> fromDatabase(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
-                                  const pwg_media_t& pwg)
+                                  const pwg_media_t& pwg, bool widestStrips = false)
 {
     std::optional<Media> chosen;
     const int count = cupsGetDestMediaCount(http, dest, info, 0);
@@ -98,13 +103,36 @@ std::optional<Media> fromDatabase(http_t* http, cups_dest_t* dest, cups_dinfo_t*
         if (!entry.sameSize(pwg.width, pwg.length) || !entry.sensible()) {
             continue;
         }
+        if (chosen && widestStrips) {
+            chosen->left = std::max(chosen->left, entry.left);
+            chosen->top = std::max(chosen->top, entry.top);
+            chosen->right = std::max(chosen->right, entry.right);
+            chosen->bottom = std::max(chosen->bottom, entry.bottom);
+            continue;
+        }
         if (chosen && (chosen->left != entry.left || chosen->top != entry.top ||
                        chosen->right != entry.right || chosen->bottom != entry.bottom)) {
             return std::nullopt;
         }
         chosen = entry;
     }
+    if (chosen && !chosen->sensible()) {
+        return std::nullopt;
+    }
     return chosen;
+}
+
+// A media option may name a size together with a tray or a type ("A5,Tray1"): the size is
+// the word that names one.
+const pwg_media_t* sizeOfOption(const char* option)
+{
+    for (const QByteArray& word : QByteArray(option).split(',')) {
+        if (const pwg_media_t* size = sizeOfName(word.trimmed().constData());
+            size && size->width > 0 && size->length > 0) {
+            return size;
+        }
+    }
+    return nullptr;
 }
 
 PaperSetup toPaper(const Media& media)
@@ -116,7 +144,30 @@ PaperSetup toPaper(const Media& media)
     return paper;
 }
 
+// The paper the user chose for the queue. Its strips are the queue's default's when that is the
+// same paper; otherwise the widest the queue declares for the size, since the user's word names
+// the size but not which of the queue's variants of it the printer will take.
+std::optional<PaperSetup> chosenPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
+                                      const char* chosen, const std::optional<Media>& queueDefault)
+{
+    const pwg_media_t* size = sizeOfOption(chosen);
+    if (!size) {
+        return std::nullopt;
+    }
+    if (queueDefault && queueDefault->sameSize(size->width, size->length)) {
+        return toPaper(*queueDefault);
+    }
+    const std::optional<Media> media = fromDatabase(http, dest, info, *size, true);
+    return media ? std::optional<PaperSetup>(toPaper(*media)) : std::nullopt;
+}
+
 } // namespace
+
+const char* CupsDefaultPaper::chosenMedia(cups_dest_t* dest)
+{
+    const char* media = dest ? cupsGetOption("media", dest->num_options, dest->options) : nullptr;
+    return media && *media ? media : nullptr;
+}
 
 std::optional<PaperSetup> CupsDefaultPaper::read(http_t* http, cups_dest_t* dest,
                                                  cups_dinfo_t* info)
@@ -124,10 +175,13 @@ std::optional<PaperSetup> CupsDefaultPaper::read(http_t* http, cups_dest_t* dest
     if (!dest || !info) {
         return std::nullopt;
     }
-    const pwg_media_t* named = sizeOfName(defaultMediaName(http, dest, info));
     ipp_attribute_t* collection = cupsFindDestDefault(http, dest, info, "media-col");
     std::optional<Media> media =
         collection ? fromCollection(ippGetCollection(collection, 0)) : std::nullopt;
+    if (const char* chosen = chosenMedia(dest)) {
+        return chosenPaper(http, dest, info, chosen, media);
+    }
+    const pwg_media_t* named = sizeOfName(defaultMediaName(http, dest, info));
     if (media) {
         // A name that means another paper than the collection: one of them is wrong.
         if (named && named->width > 0 && !media->sameSize(named->width, named->length)) {

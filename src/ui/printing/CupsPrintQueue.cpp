@@ -149,6 +149,9 @@ JobOutcome CupsPrintQueue::submitPdf(const PrinterChoice& printer, const QString
     }
     cups_option_t* options = nullptr;
     int optionCount = cupsAddOption("print-scaling", "none", 0, &options);
+    if (const char* media = CupsDefaultPaper::chosenMedia(dest.get())) {
+        optionCount = cupsAddOption("media", media, optionCount, &options);
+    }
     const QByteArray title = jobName.toUtf8();
     const ipp_status_t created =
         cupsCreateDestJob(http.get(), dest.get(), info.get(), &outcome.jobId, title.constData(),

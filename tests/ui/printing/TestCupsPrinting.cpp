@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,6 +228,7 @@ private slots:
     void refusedQueueIsToldAndWaitingQueueToo();
     void driversQueuesPrintOnTheirOwnPaper_data();
     void driversQueuesPrintOnTheirOwnPaper();
+    void paperTheUserChoseIsFollowed();
 
 private:
     bool run(const QString& program, const QStringList& arguments);
@@ -343,8 +345,11 @@ bool TestCupsPrinting::startSpooler(QString& why)
         why = m_cupsd.errorString();
         return false;
     }
-    // libcups reads the server once, on its first call; nothing has called it before this.
+    // libcups reads the server and the home folder (the user's own lpoptions) once, on its
+    // first call; nothing has called it before this.
     qputenv("CUPS_SERVER", m_socket.toLocal8Bit());
+    root.mkpath(QStringLiteral("home/.cups"));
+    qputenv("HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
     QElapsedTimer waited;
@@ -796,6 +801,35 @@ void TestCupsPrinting::driversQueuesPrintOnTheirOwnPaper()
         checkInsidePrintableArea(spooled, expected);
         QFile::remove(spooled);
     }
+}
+
+// A paper chosen with lpoptions for a queue set to another: laid out on it, and the job asks
+// for it.
+void TestCupsPrinting::paperTheUserChoseIsFollowed()
+{
+    if (!m_driverPaper.contains(QStringLiteral("hp-a4"))) {
+        QSKIP(qPrintable(QStringLiteral("driver not installed: ") + m_missingDrivers.join(u' ')));
+    }
+    QFile options(m_dir.filePath(QStringLiteral("home/.cups/lpoptions")));
+    QVERIFY(options.open(QIODevice::WriteOnly));
+    options.write("Dest hp-a4 media=A5\n");
+    options.close();
+    const auto removed = qScopeGuard([&options] { options.remove(); });
+    setDefault(QStringLiteral("hp-a4"));
+    const std::optional<PrinterChoice> printer = m_queue.defaultPrinter();
+    QVERIFY(printer && printer->paperKnown);
+    const PaperSetup expected = m_driverPaper.value(QStringLiteral("hp-a5"));
+    QVERIFY2(
+        samePaper(printer->paper, expected),
+        qPrintable(describe(printer->paper) + QStringLiteral(" instead of ") + describe(expected)));
+    const PrescriptionPrintout prescription(sampleSheet(),
+                                            PrintMargins(QStringLiteral("5"), QStringLiteral("5")));
+    const auto drawing = [&](PageDevice& device) { return prescription.print(device); };
+    const QString spooled = printThroughSpooler(drawing, QStringLiteral("处方"));
+    QVERIFY(!spooled.isEmpty());
+    compareInk(spooled, printDirect(drawing, expected, QStringLiteral("hp-a4-chosen-a5.pdf")));
+    checkInsidePrintableArea(spooled, expected);
+    QFile::remove(spooled);
 }
 
 // No ink on the strips the paper's entry says the printer cannot print.
