@@ -52,7 +52,7 @@ qint64 holderPid(const QString& path)
             continue;
         const qint64 pid = fields.at(4).toLongLong();
         const qint64 start = fields.at(6).toLongLong();
-        const QString end = fields.at(7);
+        const QString& end = fields.at(7);
         const bool covers = start <= kLockBytesEnd &&
                             (end == QLatin1String("EOF") || end.toLongLong() >= kLockBytesStart);
         if (covers && pid > 0 && pid != self)

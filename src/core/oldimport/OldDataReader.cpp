@@ -166,8 +166,10 @@ JetStatus OldDataReader::readSettings(const QString& path, OldData& data) const
         return status;
     const std::pair<const char*, QList<OldEntry>*> lists[] = {
         {"药品", &data.drugs}, {"诊断", &data.diagnoses}, {"地址", &data.addresses}};
-    for (const auto& [name, entries] : lists) {
+    for (const auto& [name, list] : lists) {
         const storetables::Table& table = settingsTable(name);
+        // A variable of its own: not every compiler the checks run on captures a binding.
+        QList<OldEntry>* const entries = list;
         status = readTable(*file, path, table, [&table, entries](const QList<JetValue>& row) {
             entries->append(entryOf(table, row));
         });

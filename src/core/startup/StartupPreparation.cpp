@@ -158,7 +158,7 @@ std::optional<BackgroundWork::Work> StartupPreparation::backupWork(const AppCont
 {
     if (!report.backupDue)
         return std::nullopt;
-    const StorePaths paths = context.paths();
+    const StorePaths& paths = context.paths();
     const QDate today = context.clock().now().date();
     if (context.location().isServer()) {
         // A value only: the export opens a server connection of its own on the work's thread.

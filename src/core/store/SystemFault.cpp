@@ -32,7 +32,6 @@ StoreFault SystemFault::ofErrno(int error, StoreFault fallback)
     case EDQUOT:
         return StoreFault::DiskFull;
     case EROFS:
-        return StoreFault::ReadOnly;
     case EACCES:
     case EPERM:
         return StoreFault::ReadOnly;

@@ -34,8 +34,8 @@ const char* const kGrants[] = {
     "GRANT EXECUTE ON FUNCTION quilloa_remove(text, bigint, citext) TO %1",
     // The single rows are rewritten in place, never added or removed.
     "GRANT SELECT, UPDATE (\"密码\") ON \"密码\" TO %1",
-    "GRANT SELECT, UPDATE (\"医生\", \"上边距\", \"左边距\", \"上边距1\", \"左边距1\", "
-    "\"配药\", \"名称\") ON \"设置\" TO %1",
+    ("GRANT SELECT, UPDATE (\"医生\", \"上边距\", \"左边距\", \"上边距1\", \"左边距1\", "
+     "\"配药\", \"名称\") ON \"设置\" TO %1"),
     // The stores' version is read at every start; only the owner's upgrades write it.
     "GRANT SELECT ON quilloa_schema TO %1",
     // The search index is kept by its trigger with the owner's rights; rooms only read it.

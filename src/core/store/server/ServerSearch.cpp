@@ -25,18 +25,20 @@ constexpr int kLengthBytes = 4;
 constexpr int kBlockBytes = ServerSearchIndex::kBlockRows / 8;
 constexpr int kHexStart = 2 + 2 * kLengthBytes;
 
-constexpr std::array<signed char, 256> hexDigits()
+constexpr std::size_t kWholeBytes = kLengthBytes + kBlockBytes;
+
+constexpr std::array<int, 256> hexDigits()
 {
-    std::array<signed char, 256> digits{};
+    std::array<int, 256> digits{};
     for (int c = 0; c < 256; ++c)
-        digits[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
-                    : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
-                    : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
-                                           : static_cast<signed char>(-1);
+        digits[c] = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
     return digits;
 }
 
-constexpr std::array<signed char, 256> kHexDigits = hexDigits();
+constexpr std::array<int, 256> kHexDigits = hexDigits();
 
 // The bits of one block appended to `bits`, read in place from the server's answer; false when
 // the value is not a whole block. Any other form the server may be set to send goes through
@@ -59,7 +61,7 @@ bool appendBlock(const char* text, int length, QByteArray& bits)
     }
     size_t size = 0;
     unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
-    const bool whole = raw && size == size_t(kLengthBytes + kBlockBytes);
+    const bool whole = raw && size == kWholeBytes;
     if (whole)
         std::copy(raw + kLengthBytes, raw + size, out);
     PQfreemem(raw);

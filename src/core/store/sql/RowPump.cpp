@@ -7,9 +7,9 @@
 
 namespace quilloa {
 
-RowPump::RowPump(QSqlDatabase target, QString insertHead, QString rowValues, int columns)
-    : m_target(std::move(target)), m_insertHead(std::move(insertHead)),
-      m_rowValues(std::move(rowValues)), m_columns(columns)
+RowPump::RowPump(const QSqlDatabase& target, QString insertHead, QString rowValues, int columns)
+    : m_target(target), m_insertHead(std::move(insertHead)), m_rowValues(std::move(rowValues)),
+      m_columns(columns)
 {
 }
 

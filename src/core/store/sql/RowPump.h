@@ -23,7 +23,7 @@ public:
 
     // `insertHead` is "INSERT INTO t (a, b, c) VALUES ", `rowValues` the placeholders of one
     // row, e.g. "(?, ?, ?)", with one "?" per column `source` reads.
-    RowPump(QSqlDatabase target, QString insertHead, QString rowValues, int columns);
+    RowPump(const QSqlDatabase& target, QString insertHead, QString rowValues, int columns);
 
     // Reads `source` (already run, forward only) to its end.
     Result pump(QSqlQuery& source);
