@@ -8,7 +8,7 @@
 
 namespace quilloa {
 
-TypedEntry::TypedEntry(QList<QLineEdit*> boxes)
+TypedEntry::TypedEntry(const QList<QLineEdit*>& boxes)
 {
     for (QLineEdit* box : boxes)
         m_boxes.append(box);

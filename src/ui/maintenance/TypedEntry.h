@@ -16,7 +16,7 @@ namespace quilloa {
 class TypedEntry
 {
 public:
-    explicit TypedEntry(QList<QLineEdit*> boxes);
+    explicit TypedEntry(const QList<QLineEdit*>& boxes);
 
     // The boxes now hold nothing the user could lose.
     void markKept();
